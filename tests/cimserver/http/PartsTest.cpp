@@ -1,6 +1,7 @@
 // The parts that need no server: listener texts, the counters, the log's escaping.
 #include "Support.hpp"
 #include "cimserver/common/Log.hpp"
+#include "cimserver/common/Text.hpp"
 #include "cimserver/http/Counters.hpp"
 #include "cimserver/http/Settings.hpp"
 
@@ -41,6 +42,21 @@ TEST(Counters, TellWhatHappened) {
     counters.answered(503, std::chrono::microseconds(100));
     EXPECT_EQ(counters.text(), "requests=101 client-errors=1 server-errors=1 failed-logins=0 timeouts=0 connections=1 "
                                "connections-refused=0 latency-us mean=198 p50=128 p99=128 max=10000");
+}
+
+TEST(Text, HasNoUserInfo) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"ftp://ann:a@b@host/x@y and sftp://ann@host", "ftp://***@host/x@y and sftp://***@host"},
+        {"url=\"http://host\" mail a@b", "url=\"http://host\" mail a@b"},
+        {"root%2Fx%3AC.U%3D%22FTP%3a%2f%2fann%3Asecret%40host%2Fa%40b",
+         "root%2Fx%3AC.U%3D%22FTP%3a%2f%2f***%40host%2Fa%40b"},
+        {"http%3A%2F%2Fann:secret@host", "http%3A%2F%2F***@host"},
+        {"http://", "http://"},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(cimserver::withoutUserInfo(text), expected);
+    }
+    EXPECT_EQ(cimserver::quote(std::string(110, 'x') + "http://ann:secret@host").find("ann"), std::string::npos);
 }
 
 TEST(Log, KeepsOneEntryOneLineAndItsLevel) {
