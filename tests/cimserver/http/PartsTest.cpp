@@ -5,6 +5,9 @@
 #include "cimserver/http/Counters.hpp"
 #include "cimserver/http/Settings.hpp"
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <regex>
 
 using namespace cimserver::http;
@@ -71,6 +74,12 @@ TEST(Log, KeepsOneEntryOneLineAndItsLevel) {
     const std::string broken = "error test: \\xc0\\x80\\xed\\xa0\\x80\\xe2\\x82\n";
     EXPECT_EQ(std::regex_replace(support::contentOf(dir / "log"), std::regex("[0-9][^ \n]* (?=error|audit)"), ""),
               forged + broken + "audit cimserverd: always\n");
+    ::chmod((dir / "log").c_str(), 0604);
+    std::filesystem::rename(dir / "log", dir / "moved");
+    log::reopen();
+    log::audit("http://ann:secret@host");
+    EXPECT_THAT(support::contentOf(dir / "log"), testing::EndsWith("audit cimserverd: http://***@host\n"));
+    EXPECT_EQ(std::filesystem::status(dir / "log").permissions(), std::filesystem::perms(0604));
     EXPECT_THROW(log::configure({"/proc/nonexistent/log", {}}), std::runtime_error);
 }
 
