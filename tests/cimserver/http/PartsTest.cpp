@@ -1,9 +1,13 @@
 // The parts that need no server: listener texts, the counters, the log's escaping.
 #include "Support.hpp"
 #include "cimserver/common/Log.hpp"
+#include "cimserver/common/Text.hpp"
 #include "cimserver/http/Counters.hpp"
 #include "cimserver/http/Settings.hpp"
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <regex>
 
 using namespace cimserver::http;
@@ -34,13 +38,27 @@ TEST(Listener, ReadsAddresses) {
 TEST(Counters, TellWhatHappened) {
     Counters counters;
     counters.connected();
-    for (int i = 0; i < 99; ++i) {
+    for (int i = 0; i < 98; ++i) {
         counters.answered(200, std::chrono::microseconds(100));
     }
     counters.answered(401, std::chrono::milliseconds(10));
     counters.answered(503, std::chrono::microseconds(100));
-    EXPECT_EQ(counters.text(), "requests=101 client-errors=1 server-errors=1 failed-logins=0 timeouts=0 connections=1 "
-                               "connections-refused=0 latency-us mean=198 p50=128 p99=128 max=10000");
+    EXPECT_EQ(counters.text(), "requests=100 client-errors=1 server-errors=1 failed-logins=0 timeouts=0 connections=1 "
+                               "connections-refused=0 latency-us mean=199 p50=128 p99=128 max=10000");
+}
+
+TEST(Text, HasNoUserInfo) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"ftp://ann:a@b@host/x@y and sftp://ann@host", "ftp://***@host/x@y and sftp://***@host"},
+        {"url=\"http://host\" mail a@b", "url=\"http://host\" mail a@b"},
+        {"root%2Fx%3AC.U%3D%22FTP%3a%2f%2fann%3Asecret%40host%2Fa%40b",
+         "root%2Fx%3AC.U%3D%22FTP%3a%2f%2f***%40host%2Fa%40b"},
+        {"http%3A%2F%2Fann:secret@host", "http%3A%2F%2F***@host"},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(cimserver::withoutUserInfo(text), expected);
+    }
+    EXPECT_EQ(cimserver::quote(std::string(110, 'x') + "http://ann:secret@host").find("ann"), std::string::npos);
 }
 
 TEST(Log, KeepsOneEntryOneLineAndItsLevel) {
@@ -55,6 +73,12 @@ TEST(Log, KeepsOneEntryOneLineAndItsLevel) {
     const std::string broken = "error test: \\xc0\\x80\\xed\\xa0\\x80\\xe2\\x82\n";
     EXPECT_EQ(std::regex_replace(support::contentOf(dir / "log"), std::regex("[0-9][^ \n]* (?=error|audit)"), ""),
               forged + broken + "audit cimserverd: always\n");
+    ::chmod((dir / "log").c_str(), 0604);
+    std::filesystem::rename(dir / "log", dir / "moved");
+    log::reopen();
+    log::audit("http://ann:secret@host");
+    EXPECT_THAT(support::contentOf(dir / "log"), testing::EndsWith("audit cimserverd: http://***@host\n"));
+    EXPECT_EQ(std::filesystem::status(dir / "log").permissions(), std::filesystem::perms(0604));
     EXPECT_THROW(log::configure({"/proc/nonexistent/log", {}}), std::runtime_error);
 }
 
