@@ -108,7 +108,7 @@ TEST_F(ProgramTest, ChecksWithoutServing) {
 
 TEST_F(ProgramTest, FollowsSignals) {
     const auto port = serve("--log-file log");
-    EXPECT_EQ(http_testing::Client(port).ask("GET /health HTTP/1.1\r\n\r\n").status, 200U);
+    EXPECT_EQ(http_testing::Client(port).ask("GET /health HTTP/1.1\r\nHost: localhost\r\n\r\n").status, 200U);
     EXPECT_EQ(http_testing::Client(port).ask(http_testing::post("not XML")).status, 400U);
     EXPECT_EQ(run("mv log log.old").exitCode, 0);
     ::kill(server_, SIGHUP);
@@ -128,7 +128,8 @@ TEST_F(ProgramTest, UsersOfTheToolLogInAfterAReload) {
     const auto port = serve("--user-file users");
     const auto status = [port] {
         return http_testing::Client(port)
-            .ask("OPTIONS / HTTP/1.1\r\nAuthorization: Basic YW5uOmZpcnN0IHNlY3JldA==\r\n\r\n") // ann:first secret
+            .ask("OPTIONS / HTTP/1.1\r\nHost: localhost\r\nAuthorization: Basic "
+                 "YW5uOmZpcnN0IHNlY3JldA==\r\n\r\n") // ann:first secret
             .status;
     };
     EXPECT_EQ(run("echo first secret | " CIMSERVER_PASSWD " users ann --role write --stdin").exitCode, 0);
